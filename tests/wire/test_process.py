@@ -1,0 +1,330 @@
+"""cimd as a process: starting and failing to, signals, crashes, hanging providers, and what an operator sees of it.
+
+Test_Wild of the test providers does what its key Mode says: it crashes, waits, or lets those that wait go.
+"""
+
+import contextlib
+import http.client
+import os
+import re
+import resource
+import select
+import signal
+import socket
+import stat
+import subprocess
+import threading
+
+import pytest
+
+from test_wire import STORE
+
+TIMEOUT_SECONDS = 100
+MESSAGE = ("<CIM CIMVERSION='2.0' DTDVERSION='2.0'><MESSAGE ID='1' PROTOCOLVERSION='1.0'><SIMPLEREQ>"
+           "<IMETHODCALL NAME='{0}'><LOCALNAMESPACEPATH><NAMESPACE NAME='root'/><NAMESPACE NAME='test'/>"
+           "</LOCALNAMESPACEPATH>{1}</IMETHODCALL></SIMPLEREQ></MESSAGE></CIM>")
+PARAMETER = "<IPARAMVALUE NAME='{}'>{}</IPARAMVALUE>"
+NAME = ("<INSTANCENAME CLASSNAME='{}'><KEYBINDING NAME='Mode'><KEYVALUE>{}</KEYVALUE></KEYBINDING>"
+        "</INSTANCENAME>")
+COUNT = ("<VALUE.NAMEDINSTANCE>" + NAME.format("Test_Wild", "good") + "<INSTANCE CLASSNAME='Test_Wild'>"
+         "<PROPERTY NAME='Count' TYPE='uint32'><VALUE>{}</VALUE></PROPERTY></INSTANCE></VALUE.NAMEDINSTANCE>")
+PEER = r"127\.0\.0\.1:\d+"
+
+
+class Cimd:
+    """A started cimd whose output and error come through one pipe; killed at the end of the scope."""
+
+    def __init__(self, build_dir, *options):
+        words = [build_dir / "bin" / "cimd", *options]
+        # Crashes are part of the tests: a sanitizer must let them happen.
+        names = ["ASAN_OPTIONS", "TSAN_OPTIONS", "UBSAN_OPTIONS"]
+        bare = {name: os.environ.get(name, "") + ":handle_segv=0:handle_abort=0" for name in names}
+        self.process = subprocess.Popen(
+            [str(word) for word in words], env={**os.environ, **bare}, text=True, stdout=subprocess.PIPE,
+            stderr=subprocess.STDOUT)
+        self.watchdog = threading.Timer(TIMEOUT_SECONDS, self.process.kill)
+        self.watchdog.start()
+
+    def __enter__(self):
+        self.port = int(self.read_until("listening on http://127.0.0.1:").rsplit(":", 1)[1])
+        return self
+
+    def __exit__(self, *exception):
+        self.watchdog.cancel()
+        self.process.kill()
+        self.process.wait()
+        self.process.stdout.close()
+
+    def read_line(self):
+        return self.process.stdout.readline().rstrip("\n")
+
+    def read_until(self, text):
+        """The next line that holds the text."""
+        skipped = []
+        for line in self.process.stdout:
+            if text in line:
+                return line.rstrip("\n")
+            skipped.append(line)
+        raise AssertionError(f"cimd did not say {text!r} but: {''.join(skipped)}")
+
+    def stop(self, *signals):
+        for number in signals or [signal.SIGTERM]:
+            self.process.send_signal(number)
+        return self.process.wait()
+
+    def send(self, method, parameters, headers=()):
+        """A connection on which a request was sent."""
+        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=TIMEOUT_SECONDS)
+        named = {"Content-Type": "application/xml", "CIMOperation": "MethodCall", "CIMMethod": method,
+                 "CIMObject": "root%2Ftest", **dict(headers)}
+        connection.request("POST", "/cimom", MESSAGE.format(method, parameters), named)
+        return connection
+
+    def send_get(self, mode, class_name="Test_Wild"):
+        return self.send("GetInstance", PARAMETER.format("InstanceName", NAME.format(class_name, mode)))
+
+    def ask(self, mode, class_name="Test_Wild"):
+        return answer(self.send_get(mode, class_name))
+
+    def leave_waiting(self):
+        """A request that is still being answered when this returns."""
+        connection = self.send_get("waits")
+        assert is_instance(self.ask("sees one wait"))
+        return connection
+
+    def is_listening(self):
+        with contextlib.suppress(OSError), socket.create_connection(("127.0.0.1", self.port), TIMEOUT_SECONDS):
+            return True
+        return False
+
+
+def answer(connection):
+    """The body of the answer; empty when the connection ends without one."""
+    with contextlib.closing(connection), contextlib.suppress(ConnectionError):
+        return connection.getresponse().read().decode()
+    return ""
+
+
+def is_instance(text):
+    return "<INSTANCE CLASSNAME=" in text
+
+
+@pytest.fixture(autouse=True, scope="module")
+def no_core_files():
+    before = resource.getrlimit(resource.RLIMIT_CORE)
+    resource.setrlimit(resource.RLIMIT_CORE, (0, before[1]))
+    yield
+    resource.setrlimit(resource.RLIMIT_CORE, before)
+
+
+@pytest.fixture
+def start(build_dir):
+    """Starts cimd on the test providers with options."""
+    with contextlib.ExitStack() as running:
+        yield lambda *options: running.enter_context(Cimd(build_dir, "--port", "0", *STORE, *options))
+
+
+@pytest.mark.parametrize("number", [signal.SIGTERM, signal.SIGINT])
+def test_answers_and_stops_on_signals(start, number):
+    cimd = start()
+    assert is_instance(cimd.ask("good"))
+    assert cimd.stop(number) == 0
+    assert not cimd.is_listening()
+
+
+def test_says_why_it_does_not_start(build_dir, tmp_path):
+    broken = tmp_path / "broken"
+    none = tmp_path / "none"
+    broken.write_text("[Class]\n   provider\n")
+    platforms = build_dir / "tests" / "agent" / "program"
+    bad = tmp_path / "bad.json"
+    with socket.create_server(("127.0.0.1", 0)) as taken:
+        port = taken.getsockname()[1]
+        for options, fault in [
+                (["--port", port], f"--listen: cannot listen on http://127.0.0.1:{port}: bind: Address already"),
+                (["--listen", "switch"], '--listen: cannot listen on "switch": not an IPv4 or IPv6 address'),
+                (["--port", "x"], '--port: "x" is not a port number'),
+                (["--repository", none], f"--repository: {none}"),
+                (["--repository", broken], f"--repository: {broken}:"),
+                (["--registration", none], f"--registration: {none}"),
+                (["--registration", broken], f"--registration: {broken}:2"),
+                (["--trace-xml", tmp_path], f"--trace-xml: cannot open {tmp_path}: Is a directory"),
+                (["--provider-dir", tmp_path, "--scenario", bad],
+                 f"--scenario {bad}: cannot load {tmp_path}/libvraxplatform.so: "),
+                (["--provider-dir", platforms / "without", "--scenario", bad],
+                 f"--scenario {bad}: {platforms}/without/libvraxplatform.so is not a simulated switch"),
+                (["--provider-dir", platforms / "with", "--scenario", bad],
+                 f"--scenario {bad}: {bad}:3: ports: a number was expected")]:
+            cimd = Cimd(build_dir, "--port", "0", *STORE, *options)
+            assert cimd.read_line().startswith("cimd: " + fault)
+            assert cimd.process.wait() == 2, fault
+            cimd.__exit__()
+
+
+def test_explains_itself(build_dir):
+    for option, first in [("--help", "NAME"), ("--version", "cimd ")]:
+        run = subprocess.run([build_dir / "bin" / "cimd", option], capture_output=True, text=True, check=True)
+        assert run.stdout.startswith(first)
+
+
+def test_lets_as_many_clients_wait_as_the_backlog_holds(start):
+    cimd = start("--max-connections", "1", "--max-backlog", "3")
+    served = cimd.send_get("good")
+    assert is_instance(served.getresponse().read().decode())
+    # A connection is made as soon as the kernel has a place for it, accepted or not; it grants one more.
+    waiting = [socket.create_connection(("127.0.0.1", cimd.port), TIMEOUT_SECONDS) for _ in range(4)]
+    with pytest.raises(TimeoutError):
+        socket.create_connection(("127.0.0.1", cimd.port), 0.3)
+    for connection in [*waiting, served]:
+        connection.close()
+    assert is_instance(cimd.ask("good"))
+
+
+def test_a_crash_is_reported_and_the_next_request_served(start):
+    cimd = start()
+    for mode, end, culprits in [
+            ("segv", " was ended by SIGSEGV after ", 1), ("abort", " was ended by SIGABRT after ", 1),
+            ("thread throws", " was ended by SIGABRT after ", 0),
+            ("exit", " ended by itself with exit status 7 after ", 0)]:
+        waiting = cimd.leave_waiting()
+        assert cimd.ask(mode) == ""
+        assert answer(waiting) == ""
+        assert is_instance(cimd.ask("good")), mode
+        line = cimd.read_until("serving process")
+        assert end in line and "requests in flight: 2" in line
+        requests = [cimd.read_line() for _ in range(2)]
+        assert all("GetInstance Test_Wild: 127.0.0.1:" in request for request in requests)
+        assert sum("crashed here" in request for request in requests) == culprits, mode
+    assert cimd.stop() == 0
+
+
+def test_crashes_in_a_row_end_it(start):
+    cimd = start("--max-crashes", "3", "--max-crash-seconds", "3600")
+    for _ in range(3):
+        assert cimd.ask("segv") == ""
+    assert cimd.process.wait() == 3
+    cimd.read_until("crash 2 in a row, giving up at 3")
+    cimd.read_until("giving up after 3 crashes in a row")
+    assert not cimd.is_listening()
+
+
+def test_without_supervisor_a_crash_is_the_end(start):
+    cimd = start("--no-supervisor")
+    assert cimd.ask("segv") == ""
+    assert cimd.process.wait() == -signal.SIGSEGV
+
+
+# The grace ends by itself, or the second signal ends it.
+@pytest.mark.parametrize("grace, signals", [("0", [signal.SIGTERM]), ("3600", [signal.SIGTERM, signal.SIGINT])])
+def test_stops_while_a_request_hangs(start, grace, signals):
+    cimd = start("--max-stop-seconds", grace)
+    waiting = cimd.leave_waiting()
+    assert cimd.stop(*signals) == 1
+    assert answer(waiting) == ""
+    assert not cimd.is_listening()
+
+
+def test_nothing_is_left_when_the_supervisor_is_killed(start):
+    cimd = start()
+    assert cimd.stop(signal.SIGKILL) == -signal.SIGKILL
+    assert select.select([cimd.process.stdout], [], [], TIMEOUT_SECONDS)[0]
+    assert cimd.process.stdout.read() == "", "its end: no process has the pipe"
+    assert not cimd.is_listening()
+
+
+def test_an_operation_that_hangs_is_an_error_and_its_thread_replaced(start):
+    cimd = start("--max-operation-seconds", "1", "--max-workers", "1")
+    for _ in range(2):
+        assert '<ERROR CODE="1" DESCRIPTION="GetInstance of Test_Wild did not finish within 1 s"' in cimd.ask("waits")
+    assert is_instance(cimd.ask("opens the gate"))
+    assert is_instance(cimd.ask("good"))
+    assert cimd.stop() == 0
+
+
+def test_too_many_that_hang_end_the_process(start):
+    cimd = start("--max-operation-seconds", "1", "--max-hung-workers", "0")
+    cimd.ask("waits")
+    assert is_instance(cimd.ask("good"))
+    cimd.read_until(": did not finish within 1 s; its provider may hang")
+    cimd.read_until("more than 0 operations hang in their providers; ending the process")
+    assert "GetInstance Test_Wild" in cimd.read_line()
+    cimd.read_until("ended by itself with exit status 4")
+    assert cimd.stop() == 0
+
+
+def test_every_request_has_a_line(start):
+    cimd = start("--log-level", "info")
+    for mode, class_name, line in [
+            ("good", "Test_Wild",
+             rf" info cim: GetInstance Test_Wild: {PEER} as -: ok \(\d+ us, 1 result, \d{{3}} bytes\)$"),
+            ("none such", "Test_Wild",
+             rf" info cim: GetInstance Test_Wild: {PEER} as -: CIM_ERR_NOT_FOUND: .* \(\d+ us, 0 results, \d+ bytes\)$"),
+            ("throws", "Test_Faulty", " warning cim: GetInstance Test_Faulty: .* CIM_ERR_FAILED: .*out of luck"),
+            ("x" * 50000, "c" * 50000, r" cim: GetInstance c{128}\.\.\.: ")]:
+        cimd.ask(mode, class_name)
+        said = cimd.read_line()
+        assert re.search(line, said)
+        assert len(said) < 1000
+
+
+def test_counters_are_shown_on_demand_and_at_stop(start):
+    cimd = start("--log-level", "info")
+    for mode, class_name in [("good", "Test_Wild"), ("none such", "Test_Wild"), ("good", "Made_Up")]:
+        cimd.ask(mode, class_name)
+    waiting = cimd.leave_waiting()
+    cimd.process.send_signal(signal.SIGUSR1)
+    cimd.read_until("notice counters: CLASS")
+    assert re.search(r"Test_Wild +GetInstance +3 +1 +\d+ +\d+ +2 +\d+$", cimd.read_until("Test_Wild"))
+    assert re.search(r"\(unknown\) +GetInstance +1 +1 ", cimd.read_line())
+    cimd.read_until("requests in flight: 1")
+    assert re.search(rf"GetInstance Test_Wild: {PEER}: in flight for ", cimd.read_line())
+
+    cimd.ask("opens the gate")
+    assert is_instance(answer(waiting))
+    assert cimd.stop() == 0
+    cimd.read_until("stopping")
+    last = cimd.read_until("info counters: Test_Wild")
+    assert re.search(r"info counters: Test_Wild +GetInstance +5 +1 ", last)
+
+
+def test_the_trace_holds_bodies_and_nothing_else(start, tmp_path):
+    file = tmp_path / "trace"
+    cimd = start("--trace-xml", file)
+    secret = {"Authorization": "Basic c2VjcmV0OnNlY3JldA=="}
+    parameters = PARAMETER.format("InstanceName", NAME.format("Test_Wild", "good"))
+    answered = answer(cimd.send("GetInstance", parameters, secret))
+    assert is_instance(answered)
+    answer(cimd.send("GetInstance", "<nonsense"))
+    assert cimd.stop() == 0
+    trace = file.read_text()
+    body = MESSAGE.format("GetInstance", parameters)
+    assert re.match(rf"--- \S+Z request from {PEER}: {len(body)} bytes\n", trace)
+    assert f" bytes\n{body}\n--- " in trace and f" bytes\n{answered}\n--- " in trace
+    assert "<nonsense" in trace
+    assert "c2VjcmV0" not in trace
+    assert stat.S_IMODE(file.stat().st_mode) == 0o600
+
+
+def test_a_million_instances_do_not_stay_in_memory(start, build_dir):
+    program = (build_dir / "bin" / "cimd").read_bytes()
+    is_plain = b"__asan_init" not in program and b"__tsan_init" not in program  # sanitizers keep what was freed
+    cimd = start("--no-supervisor", "--max-operation-seconds", "3600")
+
+    def peak_kib():
+        with open(f"/proc/{cimd.process.pid}/status", encoding="ascii") as status:
+            return int(re.search(r"VmHWM:\s+(\d+)", status.read())[1])
+
+    for count in [1000, 1_000_000 if is_plain else 100_000]:
+        before = peak_kib()
+        answer(cimd.send("ModifyInstance", PARAMETER.format("ModifiedInstance", COUNT.format(count))))
+        response = cimd.send("EnumerateInstances", PARAMETER.format("ClassName", "<CLASSNAME NAME='Test_Wild'/>"))
+        found, rest, tag = 0, b"", b"<VALUE.NAMEDINSTANCE>"
+        with contextlib.closing(response):
+            body = response.getresponse()
+            while part := body.read(1 << 16):
+                rest += part
+                found += rest.count(tag)
+                rest = rest.rpartition(tag)[2][1 - len(tag):]  # it may be parted between two pieces
+        assert found == count
+    assert not is_plain or peak_kib() < before + 8 * 1024
+    assert cimd.stop() == 0
