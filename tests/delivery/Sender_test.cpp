@@ -1,0 +1,441 @@
+// The sender against listeners of every kind.
+#include "delivery/Sender.h"
+
+#include "tests/delivery/Test_Listener.h"
+#include "tests/delivery/test_indications.h"
+#include "tests/support/Log_Capture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <numeric>
+#include <optional>
+#include <regex>
+#include <thread>
+
+namespace cimple
+{
+namespace
+{
+
+using std::chrono::hours;
+using std::chrono::milliseconds;
+
+typedef std::vector<std::string> Texts;
+
+// Pauses as good as none, times that no test reaches.
+Sender_Settings quick()
+{
+    Sender_Settings settings;
+    settings.tries = 3;
+    settings.firstPause = settings.longestPause = milliseconds(1);
+    settings.stopTime = hours(1);
+    settings.logPeriod = hours(1);
+    settings.http.connectTime = settings.http.answerTime = hours(1);
+    return settings;
+}
+
+// What the hooks of a sender were asked, and what they answer.
+struct Listeners
+{
+    Persistence persistence = Persistence::Permanent;
+    std::atomic<int> expired{0};
+
+    Sender::Hooks hooks()
+    {
+        return {[this](const String&) { return persistence; },
+                [this](const String&) -> std::uint32_t
+                {
+                    ++expired;
+                    return 1;
+                }};
+    }
+};
+
+Destinations to(const Texts& urls)
+{
+    Destinations list;
+    for (const std::string& url : urls)
+        list.push_back(url.c_str());
+    return list;
+}
+
+void sendNumbered(Sender& sender, const Texts& urls, int first, int count)
+{
+    for (int number = first; number < first + count; ++number)
+        sender.send(*alert("#" + std::to_string(number)), to(urls));
+}
+
+// The numbers of the indications in the order of their arrival.
+std::vector<int> numbers(const std::vector<Test_Listener::Request>& requests)
+{
+    std::vector<int> result;
+    for (const auto& request : requests)
+        result.push_back(std::stoi(request.body.substr(request.body.find("<VALUE>#") + 8)));
+    return result;
+}
+
+std::vector<int> upTo(int count, int first = 0)
+{
+    std::vector<int> result(static_cast<std::size_t>(count));
+    std::iota(result.begin(), result.end(), first);
+    return result;
+}
+
+template <class CONDITION>
+void waitUntil(CONDITION holds)
+{
+    while (!holds())
+        std::this_thread::sleep_for(milliseconds(1));
+}
+
+std::string messageId(const Test_Listener::Request& request)
+{
+    std::smatch found;
+    std::regex_search(request.body, found, std::regex("MESSAGE ID=\"([^\"]+)\""));
+    return found[1];
+}
+
+Test_Listener::Handler silent()
+{
+    return [](const Test_Listener::Request&) { return Test_Listener::Reply{}; };
+}
+
+// Closes the connection instead of answering the first requests.
+Test_Listener::Handler deafFor(int requests)
+{
+    return [left = requests](const Test_Listener::Request& request) mutable {
+        return left-- > 0 ? Test_Listener::Reply{"", true} : Test_Listener::accept(request);
+    };
+}
+
+TEST(SenderTest, PostsOneExportRequestToEachDestination)
+{
+    Listeners known;
+    Test_Listener one;
+    Test_Listener two;
+    {
+        Sender sender(quick(), known.hooks());
+        sender.send(*modification("a"), to({one.url(), two.url("admin:secret@"), one.url()}));
+        sender.send(*alert("next"), to({one.url()}));
+        sender.send(*alert("nobody"), {});
+        sender.stop();
+        EXPECT_EQ(sender.counts().delivered, 3u);
+        EXPECT_EQ(sender.queuedBytes(), 0u);
+    }
+    const auto first = one.waitFor(2);
+    const auto second = two.waitFor(1);
+    ASSERT_EQ(first.size(), 2u) << "a destination named twice gets it once";
+    EXPECT_EQ(first[0].connection, first[1].connection) << "the connection is kept";
+    EXPECT_EQ(first[0].body, second[0].body);
+    EXPECT_NE(messageId(first[0]), messageId(first[1]));
+    EXPECT_EQ(first[0].head,
+              "POST /listener HTTP/1.1\r\nHost: " + one.url().substr(7, one.url().find("/l") - 7) +
+                  "\r\nAccept: */*\r\nContent-Type: application/xml; charset=\"utf-8\"\r\n"
+                  "CIMExport: MethodRequest\r\nCIMExportMethod: ExportIndication\r\nContent-Length: " +
+                  std::to_string(first[0].body.size()) + "\r\n");
+    EXPECT_NE(second[0].head.find("Authorization: Basic YWRtaW46c2VjcmV0\r\n"), std::string::npos);
+}
+
+TEST(SenderTest, KeepsTheOrderOfEachListenerWhateverBecomesOfConnections)
+{
+    Listeners known;
+    Test_Listener keeps;
+    Test_Listener says([](const auto&) { return Test_Listener::answer(200, "", "Connection: close\r\n"); });
+    Test_Listener closes(
+        [](const auto& request)
+        {
+            Test_Listener::Reply reply = Test_Listener::accept(request);
+            reply.closes = true;
+            return reply;
+        });
+    // Every second request of a connection finds it closed: with one try only, nothing may get lost by that.
+    std::map<int, int> used;
+    Test_Listener stale(
+        [&used](const auto& request) {
+            return ++used[request.connection] > 1 ? Test_Listener::Reply{"", true}
+                                                  : Test_Listener::accept(request);
+        });
+    constexpr int kCount = 100;
+    Sender_Settings settings = quick();
+    settings.tries = 1;
+    Sender sender(settings, known.hooks());
+    sendNumbered(sender, {keeps.url(), says.url(), closes.url(), stale.url()}, 0, kCount);
+    sender.stop();
+    EXPECT_EQ(sender.counts().delivered, 4u * kCount);
+    for (const Test_Listener* one : {&keeps, &says, &closes})
+        EXPECT_EQ(numbers(one->requests()), upTo(kCount));
+    std::vector<int> arrived = numbers(stale.requests());
+    EXPECT_TRUE(std::is_sorted(arrived.begin(), arrived.end()));
+    arrived.erase(std::unique(arrived.begin(), arrived.end()), arrived.end());
+    EXPECT_EQ(arrived, upTo(kCount));
+}
+
+TEST(SenderTest, TakesAnErrorForAnAnswer)
+{
+    const std::string error = "<CIM><ERROR CODE=\"1\" DESCRIPTION=\"no\nroom\"/></CIM>";
+    const struct
+    {
+        std::string what;
+        std::vector<Test_Listener::Reply> replies; // to the first requests
+        std::string logged;                        // empty: nothing is lost
+    } rows[] = {
+        {"bad request", {Test_Listener::answer(400)}, "1 refused (HTTP status 400)"},
+        {"elsewhere", {Test_Listener::answer(302, "", "Location: /x\r\n")}, "1 refused (HTTP status 302)"},
+        {"not allowed", {Test_Listener::answer(401)}, "1 refused (HTTP status 401)"},
+        {"CIM error", {Test_Listener::answer(200, error)}, "1 refused (CIM error 1: no?room)"},
+        {"endless",
+         {Test_Listener::answer(200, std::string(100000, 'x'))},
+         "1 refused (the answer is too long)"},
+        {"cut short",
+         {{"HTTP/1.1 500 Fault\r\nContent-Length: 99\r\n\r\nno", true}},
+         "1 refused (HTTP status 500)"},
+        {"later", {Test_Listener::answer(503), Test_Listener::answer(429, "", "Retry-After: 3600\r\n")}, ""},
+        {"never",
+         {Test_Listener::answer(503), Test_Listener::answer(503), Test_Listener::answer(503)},
+         "1 refused (HTTP status 503)"},
+    };
+    for (const auto& row : rows)
+    {
+        Listeners known;
+        known.persistence = Persistence::Transient;
+        const Log_Capture log;
+        std::size_t asked = 0;
+        Test_Listener listener(
+            [&](const auto& request)
+            { return asked < row.replies.size() ? row.replies[asked++] : Test_Listener::accept(request); });
+        Sender sender(quick(), known.hooks());
+        sendNumbered(sender, {listener.url()}, 0, 1);
+        listener.waitFor(row.replies.size());
+        sendNumbered(sender, {listener.url()}, 1, 1);
+        listener.waitFor(row.logged.empty() ? row.replies.size() + 2 : row.replies.size() + 1);
+        sender.stop();
+        EXPECT_EQ(sender.counts().delivered, row.logged.empty() ? 2u : 1u) << row.what;
+        EXPECT_EQ(log.texts(),
+                  row.logged.empty() ? Texts()
+                                     : Texts{"Indications for " + listener.url() + " lost: " + row.logged})
+            << row.what;
+        EXPECT_EQ(known.expired, 0) << "who answers is not dead: " << row.what;
+    }
+}
+
+TEST(SenderTest, GivesUpOneMessageOfAPermanentListenerAfterItsTries)
+{
+    Listeners known;
+    Test_Listener listener(deafFor(3 + 2)); // all tries of the first message, two of the second
+    const Log_Capture log;
+    Sender sender(quick(), known.hooks());
+    sendNumbered(sender, {listener.url()}, 0, 2);
+    EXPECT_EQ(numbers(listener.waitFor(6)), (std::vector<int>{0, 0, 0, 1, 1, 1}));
+    sender.stop();
+    EXPECT_EQ(sender.counts().delivered, 1u);
+    EXPECT_EQ(sender.counts().of(Loss::Unheard), 1u);
+    EXPECT_EQ(known.expired, 0);
+    const Texts lines = log.texts();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("Indications for " + listener.url() + " lost: 1 without an answer (", 0), 0u)
+        << lines[0];
+}
+
+TEST(SenderTest, ExpiresATransientListenerAndDropsItsQueue)
+{
+    for (const Persistence persistence : {Persistence::Transient, Persistence::Unknown})
+    {
+        const Log_Capture log;
+        Listeners known;
+        known.persistence = persistence;
+        Sender_Settings settings = quick();
+        settings.http.answerTime = milliseconds(1);
+        Test_Listener hangs(silent());
+        Sender sender(settings, known.hooks());
+        sendNumbered(sender, {hangs.url()}, 0, 20);
+        waitUntil([&] { return sender.queuedBytes() == 0; });
+        sender.stop();
+        const bool isExpired = persistence == Persistence::Transient;
+        EXPECT_EQ(sender.counts().of(isExpired ? Loss::Expired : Loss::Unheard), 20u);
+        EXPECT_EQ(known.expired > 0, isExpired) << "who is not subscribed any more needs no expiry";
+    }
+}
+
+TEST(SenderTest, NeitherWaitsForTheDeadNorTriesTheImpossible)
+{
+    Listeners known;
+    Test_Listener living;
+    Test_Listener hangs(silent());
+    const std::string dead = Test_Listener().url(); // nobody listens there any more
+    const Log_Capture log;
+    Sender_Settings settings = quick();
+    settings.firstPause = settings.longestPause = hours(1);
+    settings.stopTime = milliseconds(0);
+    const Texts impossible{
+        "listener", "ftp://127.0.0.1/", "http://u:s3cret@a b/", "http://127.0.0.1:99999/", ""};
+    Sender sender(settings, known.hooks());
+    Texts all{dead, hangs.url(), living.url()};
+    all.insert(all.begin(), impossible.begin(), impossible.end());
+    sendNumbered(sender, all, 0, 10);
+    EXPECT_EQ(numbers(living.waitFor(10)), upTo(10));
+    EXPECT_EQ(numbers(hangs.waitFor(1)), upTo(1));
+    waitUntil(
+        [&] {
+            return sender.counts().delivered == 10 &&
+                   sender.counts().of(Loss::Unusable) == impossible.size() * 10;
+        });
+    sender.stop();
+    EXPECT_EQ(sender.counts().of(Loss::Stopped), 20u);
+    const Texts lines = log.texts();
+    EXPECT_GE(lines.size(), impossible.size() + 2);
+    EXPECT_LE(lines.size(), impossible.size() * 2 + 2) << "at once, and what came since at the end";
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("s3cret"), line.npos) << line;
+}
+
+TEST(SenderTest, BoundsItsQueues)
+{
+    Listeners known;
+    Test_Listener hangs(silent());
+    Test_Listener living;
+    Sender_Settings settings = quick();
+    settings.stopTime = milliseconds(0);
+    const std::size_t size = [&]
+    {
+        const Log_Capture log;
+        Sender sender(settings, known.hooks());
+        Test_Listener other(silent());
+        sendNumbered(sender, {other.url()}, 100, 1);
+        return sender.queuedBytes();
+    }();
+    const struct
+    {
+        const char* what;
+        std::size_t messages, bytes, bytesInAll;
+        std::size_t kept;
+    } rows[] = {{"messages", 5, size * 100, size * 100, 5},
+                {"bytes", 100, size * 5 + size / 2, size * 100, 5},
+                {"bytes in all", 100, size * 100, size * 6 + size / 2, 6}};
+    for (const auto& row : rows)
+    {
+        settings.messagesEach = row.messages;
+        settings.bytesEach = row.bytes;
+        settings.bytesInAll = row.bytesInAll;
+        const Log_Capture log;
+        Sender sender(settings, known.hooks());
+        const std::size_t before = hangs.requests().size();
+        sendNumbered(sender, {hangs.url()}, 100, 1);
+        hangs.waitFor(before + 1); // this one is under way
+        sendNumbered(sender, {hangs.url()}, 101, 40);
+        EXPECT_LT(sender.queuedBytes(), (row.kept + 1) * size) << row.what;
+        EXPECT_EQ(sender.counts().of(Loss::Queue_Full), 41 - row.kept) << row.what;
+        const std::size_t heard = living.requests().size();
+        sendNumbered(sender, {living.url()}, 200, 1);
+        EXPECT_EQ(numbers(living.waitFor(heard + 1)).back(), 200)
+            << "the living are not displaced: " << row.what;
+        waitUntil([&] { return sender.counts().delivered == 1; });
+        sender.stop();
+        const Sender::Counts counts = sender.counts();
+        EXPECT_EQ(counts.delivered + counts.of(Loss::Queue_Full) + counts.of(Loss::Stopped), 42u) << row.what;
+        EXPECT_LE(log.texts().size(), 2u) << "once, and the rest at the end";
+    }
+    // One that is larger than a queue.
+    const Log_Capture log;
+    settings.bytesEach = size / 2;
+    Sender sender(settings, known.hooks());
+    sendNumbered(sender, {living.url()}, 0, 1);
+    EXPECT_EQ(sender.counts().of(Loss::Queue_Full), 1u);
+}
+
+TEST(SenderTest, TheOldestMakeRoomButNotTheOneThatIsTried)
+{
+    Listeners known;
+    std::atomic<bool> hears{false};
+    Test_Listener listener(
+        [&](const auto& request) {
+            return hears ? Test_Listener::accept(request) : Test_Listener::Reply{"", true};
+        });
+    Sender_Settings settings = quick();
+    settings.tries = 1000000;
+    settings.messagesEach = 3;
+    const Log_Capture log;
+    Sender sender(settings, known.hooks());
+    sendNumbered(sender, {listener.url()}, 0, 1);
+    listener.waitFor(2);
+    sendNumbered(sender, {listener.url()}, 1, 9);
+    hears = true;
+    waitUntil([&] { return sender.queuedBytes() == 0; });
+    sender.stop();
+    std::vector<int> arrived = numbers(listener.requests());
+    arrived.erase(std::unique(arrived.begin(), arrived.end()), arrived.end());
+    EXPECT_EQ(arrived, (std::vector<int>{0, 8, 9}));
+}
+
+TEST(SenderTest, StopsWhileEventsFlow)
+{
+    Listeners known;
+    Test_Listener living;
+    const std::string dead = Test_Listener().url();
+    const Log_Capture log;
+    Sender sender(quick(), known.hooks());
+    constexpr int kThreads = 3;
+    constexpr int kEach = 200;
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread)
+        threads.emplace_back(
+            [&, thread] {
+                sendNumbered(sender, {living.url(), dead}, thread * kEach, kEach);
+            });
+    living.waitFor(10);
+    std::thread other([&] { sender.stop(); });
+    sender.stop();
+    other.join();
+    for (std::thread& thread : threads)
+        thread.join();
+    const Sender::Counts counts = sender.counts();
+    EXPECT_EQ(std::accumulate(counts.lost.begin(), counts.lost.end(), counts.delivered),
+              2u * kThreads * kEach)
+        << "each is delivered or counted as lost";
+    EXPECT_EQ(counts.delivered, living.requests().size());
+    EXPECT_EQ(sender.queuedBytes(), 0u);
+}
+
+TEST(SenderTest, ForgetsIdleListeners)
+{
+    Listeners known;
+    Test_Listener listener;
+    Sender_Settings settings = quick();
+    settings.idleTime = milliseconds(0);
+    Sender sender(settings, known.hooks());
+    for (int number = 0; number < 3; ++number)
+    {
+        sendNumbered(sender, {listener.url()}, number, 1);
+        listener.waitFor(static_cast<std::size_t>(number) + 1);
+        waitUntil([&] { return sender.queuedBytes() == 0; });
+    }
+    sender.stop();
+    EXPECT_EQ(sender.counts().delivered, 3u);
+}
+
+TEST(SenderTest, PausesGrowToALimit)
+{
+    const Sender_Settings settings;
+    std::vector<std::int64_t> pauses;
+    for (unsigned failures = 1; failures <= settings.tries; ++failures)
+        pauses.push_back(settings.pauseAfter(failures).count());
+    EXPECT_EQ(pauses, (std::vector<std::int64_t>{1000, 2000, 4000, 8000, 16000, 30000, 30000, 30000}));
+}
+
+TEST(LossesTest, HideCredentialsAndWhatIsNotPrintable)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"http://switch:80/x", "http://switch:80/x"},
+        {"http://user:pass@switch/", "http://...@switch/"},
+        {"https://user:p@ss/word@switch/", "https://...@switch/"},
+        {"user:pass@switch", "...@switch"},
+        {"user:pass://x@switch", "user:pass://...@switch"},
+        {"http://a\nb\xFF/", "http://a?b?/"},
+    };
+    for (const auto& [url, shown] : rows)
+        EXPECT_EQ(loggable(url), shown);
+    EXPECT_EQ(printable(std::string(300, 'x')).size(), 203u);
+}
+
+} // namespace
+} // namespace cimple
